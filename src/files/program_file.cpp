@@ -33,6 +33,29 @@ struct zq_line_number_filter {
 };
 zq_line_number_filter zq_line_numbers;
 
+// The filter on one word. It asks only whether the word is digits only,
+// which the tokenizer knows of a word too long for its buffer as well.
+int zq_filter_line_number(bool all_digits, int end_of_line) {
+  int consumed = 0;
+  if (zq_mode == MODE_RECORD) {
+    ++zq_line_numbers.words;
+    if (!zq_line_numbers.removal && zq_line_numbers.words == 1 && all_digits) {
+      zq_line_numbers.removal = 1;
+      // Printed as a line of its own, so an empty line follows.
+      puts("Removing line numbers detected in input program.\n");
+      consumed = 1;
+    } else if (zq_line_numbers.removal && zq_line_numbers.after_line_end) {
+      if (all_digits) {
+        consumed = 1;
+      } else {
+        puts("Line number expected but found something else.");
+      }
+    }
+  }
+  zq_line_numbers.after_line_end = end_of_line ? 1 : 0;
+  return consumed;
+}
+
 // The calculator-symbol mapper, fed one byte at a time.
 enum zq_utf8_phase : int { UTF8_IDLE = 0, UTF8_AFTER_LEAD3 = 1, UTF8_WANT_FINAL = 2 };
 struct zq_utf8_mapper {
@@ -68,10 +91,51 @@ constexpr zq_symbol zq_symbols[] = {
 
 bool zq_is_line_end(int byte) { return byte == '\n' || byte == '\r'; }
 
-// A word with a text prefix that does not end in its closing quote.
-bool zq_is_open_string(const char* word) {
-  return zq_get_string_prefix_len(word) > 0 && zq_is_string_token_closed(word) != 1;
-}
+// A word of the file as the tokenizer gathers it. The buffer keeps what
+// fits; what the tests of the whole word need of the rest (its last byte,
+// whether it is digits only) is kept beside it, so a word cut to fit is
+// still judged as the file gave it.
+class zq_file_word {
+ public:
+  zq_file_word() : text_(buffer_, sizeof buffer_) {}
+  zq_file_word(const zq_file_word&) = delete;
+  zq_file_word& operator=(const zq_file_word&) = delete;
+
+  // Takes one byte of the word; false when it no longer fit the buffer.
+  bool put(char c) {
+    last_ = c;
+    digits_ = digits_ && c >= '0' && c <= '9';
+    return text_.put(c);
+  }
+  void clear() {
+    text_.clear();
+    last_ = '\0';
+    digits_ = true;
+  }
+
+  // A word with a text prefix that does not end in its closing quote. The
+  // prefix always fits, and so do the bare prefixes that end in a quote
+  // without closing a text.
+  bool is_open_string() const {
+    if (zq_get_string_prefix_len(text_.c_str()) == 0) return false;
+    if (!text_.too_long()) return zq_is_string_token_closed(text_.c_str()) != 1;
+    return last_ != '"';
+  }
+  bool is_all_digits() const { return digits_; }
+
+  bool empty() const { return text_.empty(); }
+  bool too_long() const { return text_.too_long(); }
+  const char* c_str() const { return text_.c_str(); }
+  // For the parser, which rewrites the text in place; cleared after.
+  char* data() { return text_.data(); }
+  size_t size() const { return text_.size(); }
+
+ private:
+  char buffer_[zq_token_size];
+  zq_text_builder text_;
+  char last_ = '\0';
+  bool digits_ = true;
+};
 
 // No program needs a longer file: memory holds at most one step per word,
 // and no step's line is longer than a full token and its line end.
@@ -112,7 +176,7 @@ class zq_load_input {
 // a stop byte (consumed, not stored), then a double quote. Returns the stop
 // byte, or EOF. Bytes that no longer fit the word are still read, so the
 // next word begins where it would have.
-int zq_close_open_string(zq_text_builder& word, zq_load_input& input) {
+int zq_close_open_string(zq_file_word& word, zq_load_input& input) {
   word.put(' ');
   int byte = input.next();
   while (byte != EOF && byte != '\n' && byte != '\t' && byte != '"' && byte != '\r' && byte != '\0' &&
@@ -130,14 +194,15 @@ int64_t zq_read_words(zq_load_input& input);
 // the parser as typed lines do. A line number goes no further than the
 // filter. report asks for the notice of a word that the parser refused. A
 // word that outgrew its buffer is refused whole, since a cut word (a name, a
-// number, a text without its closing quote) would mean something else.
-void zq_hand_over(zq_text_builder& word, bool report) {
+// number, a text without its closing quote) would mean something else; the
+// filter still counts it, as any word.
+void zq_hand_over(zq_file_word& word, bool report) {
+  if (zq_filter_line_number(word.is_all_digits(), 0)) return;
   if (word.too_long()) {
     printf("bad: %s\n", word.c_str());
     zq_parse_refused_word();
     return;
   }
-  if (zq_strip_line_number(word.c_str(), 0)) return;
   if (zq_parse_word(word.data(), word.size(), 0) == 0 && report) printf("bad: %s\n", word.c_str());
 }
 
@@ -247,8 +312,7 @@ namespace {
 // The tokenizer over the bytes of one load.
 int64_t zq_read_words(zq_load_input& input) {
   puts(" ");
-  char buffer[zq_token_size];
-  zq_text_builder word(buffer);
+  zq_file_word word;
   bool quoted = false;
   int64_t taken = 0;
   for (int next = input.next(); next != EOF; next = input.next()) {
@@ -265,7 +329,7 @@ int64_t zq_read_words(zq_load_input& input) {
     bool line_end = zq_is_line_end(byte);
     if (!word.empty()) {
       // An open string runs on over the separator that ended it.
-      if (zq_is_open_string(word.c_str())) line_end = zq_is_line_end(zq_close_open_string(word, input));
+      if (word.is_open_string()) line_end = zq_is_line_end(zq_close_open_string(word, input));
       if (strcasecmp(word.c_str(), zq_final_end_word) != 0) zq_hand_over(word, true);
       word.clear();
       quoted = false;
@@ -273,7 +337,7 @@ int64_t zq_read_words(zq_load_input& input) {
     if (line_end) zq_hand_over_line_end();
   }
   if (!word.empty()) {
-    if (zq_is_open_string(word.c_str())) zq_close_open_string(word, input);
+    if (word.is_open_string()) zq_close_open_string(word, input);
     if (strcasecmp(word.c_str(), zq_final_end_word) != 0) zq_hand_over(word, false);
   }
   return taken;
@@ -324,24 +388,7 @@ int zq_map_utf8_char(unsigned char* byte) {
 }
 
 int zq_strip_line_number(const char* word, int end_of_line) {
-  int consumed = 0;
-  if (zq_mode == MODE_RECORD) {
-    ++zq_line_numbers.words;
-    if (!zq_line_numbers.removal && zq_line_numbers.words == 1 && zq_is_all_digits(word)) {
-      zq_line_numbers.removal = 1;
-      // Printed as a line of its own, so an empty line follows.
-      puts("Removing line numbers detected in input program.\n");
-      consumed = 1;
-    } else if (zq_line_numbers.removal && zq_line_numbers.after_line_end) {
-      if (zq_is_all_digits(word)) {
-        consumed = 1;
-      } else {
-        puts("Line number expected but found something else.");
-      }
-    }
-  }
-  zq_line_numbers.after_line_end = end_of_line ? 1 : 0;
-  return consumed;
+  return zq_filter_line_number(zq_is_all_digits(word) == 1, end_of_line);
 }
 
 void zq_program_reader_reset() {

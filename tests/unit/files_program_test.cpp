@@ -254,6 +254,97 @@ TEST_F(ProgramFileTest, OverlongWordsAreRefusedWhole) {
   EXPECT_EQ(steps(), (Steps{"5", "sin ", ".end. "}));
 }
 
+// A text word is open or closed as the file gives it, however much of it the
+// buffer holds: one cut to fit is refused whole, and the load goes on with
+// the very next word, on its line or the next, line numbers and all.
+TEST_F(ProgramFileTest, OverlongTextsEndWhereTheFileEndsThem) {
+  // A text of length characters in all, its prefix and quotes included.
+  const auto text = [](const std::string& prefix, size_t length) {
+    return prefix + std::string(length - prefix.size() - 1, 'y') + '"';
+  };
+  const std::string stored = std::string(16, 'y') + '"';
+  const std::string removing = "Removing line numbers detected in input program.\n\n";
+  // Numbers the lines "%.2d " as savep does.
+  const auto numbered = [](const std::vector<std::string>& lines) {
+    std::string file;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%.2d ", static_cast<int>(i + 1));
+      file += number + lines[i] + "\n";
+    }
+    return file;
+  };
+  const auto plain = [](const std::vector<std::string>& lines) {
+    std::string file;
+    for (const std::string& line : lines) file += line + "\n";
+    return file;
+  };
+
+  const struct {
+    std::string word;
+    std::string step;  // what the word records, when it fits
+  } closed[] = {
+      {text("\"", 255), "\"" + stored},
+      {text("\"", 256), ""},
+      {text("\"", 300), ""},
+      {text(">\"", 255), ">\"" + stored},
+      {text(">\"", 256), ""},
+      {text(">\"", 1000), ""},
+      {text("|-\"", 300), ""},
+  };
+  for (const auto& c : closed) {
+    const std::string bad = c.step.empty() ? "bad: " + c.word.substr(0, zq_token_size - 1) + "\n" : "";
+    Steps want{"lbl \"AB\""};
+    if (!c.step.empty()) want.push_back(c.step);
+    want.insert(want.end(), {"sin ", "cos ", ".end. "});
+    // Followed by a word on its line, or by a line end and a step.
+    for (const auto& lines : {std::vector<std::string>{"lbl \"AB\"", c.word + " sin", "cos"},
+                              std::vector<std::string>{"lbl \"AB\"", c.word, "sin", "cos"}}) {
+      const std::string row = c.word.substr(0, 3) + " of " + std::to_string(c.word.size()) + ", " +
+                              std::to_string(lines.size()) + " lines";
+      EXPECT_EQ(load(plain(lines)), " \n" + bad) << row;
+      EXPECT_EQ(steps(), want) << row;
+      EXPECT_EQ(load(numbered(lines)), " \n" + removing + bad) << row << ", numbered";
+      EXPECT_EQ(steps(), want) << row << ", numbered";
+    }
+  }
+
+  // A text that is really open runs on over its line end and takes the next
+  // line's text with it, as a short one does; so does one cut on a quote
+  // that does not end it in the file. The closing stops at the next line's
+  // end, which ends a line as any other.
+  const struct {
+    std::string word;
+    Steps steps;
+  } runs_on[] = {
+      {"\"" + std::string(299, 'y'), {"lbl \"AB\"", "tan ", ".end. "}},
+      {text("\"", 255) + "zz", {"lbl \"AB\"", "cos ", "tan ", ".end. "}},
+  };
+  for (const auto& c : runs_on) {
+    const std::vector<std::string> lines{"lbl \"AB\"", c.word + " sin", "cos", "tan"};
+    const std::string bad = "bad: " + c.word.substr(0, zq_token_size - 1) + "\n";
+    const std::string row = "open text of " + std::to_string(c.word.size());
+    EXPECT_EQ(load(plain(lines)), " \n" + bad) << row;
+    EXPECT_EQ(steps(), c.steps) << row;
+    EXPECT_EQ(load(numbered(lines)), " \n" + removing + bad) << row << ", numbered";
+    EXPECT_EQ(steps(), c.steps) << row << ", numbered";
+  }
+
+  // The line-number filter counts a long word as any other: first in a file
+  // it is the one word that may switch removal on, and it is a line number
+  // when the whole of it, not only what fits, is digits.
+  const std::string name(300, 'a');
+  const std::string cut = "bad: " + name.substr(0, zq_token_size - 1) + "\n";
+  EXPECT_EQ(load(name + "\n01 sin\n"), " \n" + cut);
+  EXPECT_EQ(steps(), (Steps{"1", "sin ", ".end. "}));
+  EXPECT_EQ(load(std::string(300, '7') + " sin\n" + name + " cos\n"),
+            " \n" + removing + "Line number expected but found something else.\n" + cut);
+  EXPECT_EQ(steps(), (Steps{"sin ", "cos ", ".end. "}));
+  const std::string digits(zq_token_size - 1, '7');
+  EXPECT_EQ(load(digits + "x sin\n"), " \nbad: " + digits + "\n");
+  EXPECT_EQ(steps(), (Steps{"sin ", ".end. "}));
+}
+
 TEST_F(ProgramFileTest, NulBytesAndBinaryJunk) {
   load(std::string("s\0in\0\n", 6) + "cos\n");
   EXPECT_EQ(steps(), (Steps{"sin ", "cos ", ".end. "}));
