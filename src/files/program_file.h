@@ -31,9 +31,10 @@ int64_t zq_read_program_file_text(FILE* file);
 // when it is dropped.
 int zq_map_utf8_char(unsigned char* byte);
 
-// The line-number filter, through which the tokenizer passes every word before
-// the parser sees it; it acts only while recording. Returns 1 when the word
-// was a line number, which the parser then never sees.
+// The line-number filter on one word of text; it acts only while recording.
+// Returns 1 when the word was a line number, which the parser then never
+// sees. The tokenizer passes every word of a file through the same filter,
+// the words too long for their buffer judged on the whole of them.
 int zq_strip_line_number(const char* word, int end_of_line);
 // Forgets what the line-number filter and the symbol mapper learnt from an
 // earlier load.
