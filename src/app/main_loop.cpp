@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "commands/info.h"
 #include "commands/xail.h"
@@ -41,6 +42,32 @@ void zq_set_text(const char* text) { std::strncpy(zq_text, text, zq_text_size); 
   fprintf(stderr, message, program, arg);
   zq_cmd_usage();
   exit(1);
+}
+
+// Runs a typed line that begins with the piece given: the words of all its
+// pieces, then the end-of-line word. The line runs as if it had been read
+// whole: a word, a text or a comment goes on over a piece end, and only the
+// line's own end (its line feed, or the end of input) ends it. A NUL byte
+// ends the line's text: the rest of the line is read and dropped.
+void zq_run_typed_line(char (&piece)[zq_line_size], size_t length) {
+  char word[zq_word_size];
+  zq_word_splitter splitter(word);
+  bool text_ended = false;
+  for (;;) {
+    const std::string_view bytes(piece, length);
+    if (!text_ended) {
+      const std::string_view text = bytes.substr(0, bytes.find('\0'));
+      text_ended = text.size() < bytes.size();
+      for (const char c : text) {
+        if (splitter.put(static_cast<unsigned char>(c))) zq_parse_word(word, sizeof word, 0);
+      }
+    }
+    if (bytes.back() == '\n') break;
+    length = zq_read_line(piece, sizeof piece);
+    if (length == 0) break;
+  }
+  if (splitter.end()) zq_parse_word(word, sizeof word, 0);
+  zq_parse_line_end();
 }
 
 }  // namespace
@@ -102,34 +129,24 @@ void zq_welcome() {
 }
 
 int zq_main_loop() {
-  char line[zq_line_size];
-  char word[zq_word_size];
   for (;;) {
     if (zq_quit) break;
     putchar('\n');
     fputs(zq_prompt, stdout);
     putchar(' ');
+    char piece[zq_line_size];
+    size_t length = 0;
     if (zq_autorun) {
-      snprintf(line, sizeof line, "run\n");
+      length = static_cast<size_t>(snprintf(piece, sizeof piece, "run\n"));
       zq_autorun = 0;
-    } else if (!zq_read_line(line, sizeof line)) {
-      line[0] = '\0';
+    } else {
+      length = zq_read_line(piece, sizeof piece);
     }
-    if (line[0] == '\0') {
+    if (length == 0 || piece[0] == '\0') {
       zq_print_stack_display();
       break;
     }
-    // Only a line feed is dropped: a piece of a long line and a last line
-    // without a line feed keep all their characters.
-    const size_t length = std::strlen(line);
-    if (line[length - 1] == '\n') line[length - 1] = '\0';
-    int64_t position = 0;
-    for (;;) {
-      zq_next_word(line, word, position);
-      if (word[0] == '\0') break;
-      zq_parse_word(word, sizeof word, 0);
-    }
-    zq_parse_line_end();
+    zq_run_typed_line(piece, length);
     // In trace mode the parser has shown the stack after each command.
     if (!zq_trace) zq_print_stack_display();
   }

@@ -1,11 +1,11 @@
-// The word splitter. Words are found in the line first and copied after, so
-// closing an open text never depends on how much of it the buffer holds.
+// The word splitter. It takes its text a byte at a time and keeps what the
+// closing of a text asks of the whole word beside the buffer, so neither
+// where the text is cut into pieces nor how much of a word the buffer holds
+// changes the words it gives.
 #include "interp/words.h"
 
 #include <cstring>
 #include <string_view>
-
-#include "state/text_builder.h"
 
 namespace {
 
@@ -27,8 +27,6 @@ bool zq_closed(const char* text, size_t length) {
 }  // namespace
 
 int zq_get_string_prefix_len(const char* word) {
-  // The prefix bytes are never separators, so the test may also run on a
-  // word that still stands inside its line.
   if (word[0] == '|' && word[1] == '-' && word[2] == zq_quote) return 3;
   if ((word[0] == '+' || word[0] == '>') && word[1] == zq_quote) return 2;
   if (word[0] == zq_quote) return 1;
@@ -37,32 +35,70 @@ int zq_get_string_prefix_len(const char* word) {
 
 int zq_is_string_token_closed(const char* word) { return zq_closed(word, std::strlen(word)) ? 1 : 0; }
 
+void zq_word_splitter::start() {
+  word_.clear();
+  phase_ = zq_phase::word;
+  quoted_ = false;
+  std::memset(head_, 0, sizeof head_);
+  length_ = 0;
+}
+
+void zq_word_splitter::store(char c) {
+  if (length_ < sizeof head_ - 1) head_[length_] = c;
+  ++length_;
+  last_ = c;
+  word_.put(c);
+}
+
+// A word with a text prefix that does not end in its closing quote. The
+// bare prefixes are the words short enough for the head to hold whole.
+bool zq_word_splitter::is_open_text() const {
+  if (zq_get_string_prefix_len(head_) == 0) return false;
+  return length_ < sizeof head_ ? !zq_closed(head_, length_) : last_ != zq_quote;
+}
+
+// Ends the word; an open text being closed gets its closing quote.
+bool zq_word_splitter::finish_word() {
+  if (phase_ == zq_phase::closing) word_.put(zq_quote);
+  phase_ = zq_phase::between;
+  return true;
+}
+
+bool zq_word_splitter::put(unsigned char c) {
+  if (phase_ == zq_phase::between) {
+    if (zq_is_separator(c)) return false;
+    start();
+  }
+  if (phase_ == zq_phase::word) {
+    if (!zq_hard_stop(c) && (quoted_ || c != ' ')) {
+      if (c == zq_quote) quoted_ = !quoted_;
+      store(static_cast<char>(c));
+      return false;
+    }
+    if (!is_open_text()) return finish_word();
+    // An open text runs on from the byte that ended the word: a blank
+    // belongs to it.
+    phase_ = zq_phase::closing;
+  }
+  // The quote that ends an open text is the one added.
+  if (c == zq_quote || zq_hard_stop(c)) return finish_word();
+  word_.put(static_cast<char>(c));
+  return false;
+}
+
+bool zq_word_splitter::end() {
+  if (phase_ == zq_phase::between) return false;
+  if (phase_ == zq_phase::word && is_open_text()) phase_ = zq_phase::closing;
+  return finish_word();
+}
+
 void zq_next_word(const char* line, char* word, size_t size, int64_t& position) {
-  const auto byte = [line](int64_t i) { return static_cast<unsigned char>(line[i]); };
-
-  int64_t start = position;
-  while (byte(start) != 0 && zq_is_separator(byte(start))) ++start;
-
-  // The word proper: blanks inside a quoted stretch belong to it.
-  int64_t end = start;
-  bool quoted = false;
-  while (byte(end) != 0 && !zq_hard_stop(byte(end)) && (quoted || byte(end) != ' ')) {
-    if (byte(end) == zq_quote) quoted = !quoted;
-    ++end;
+  zq_word_splitter splitter(word, size);
+  for (; line[position] != '\0'; ++position) {
+    if (splitter.put(static_cast<unsigned char>(line[position]))) {
+      ++position;
+      return;
+    }
   }
-
-  zq_text_builder text(word, size);
-  text.append(line + start, static_cast<size_t>(end - start));
-  int64_t stop = end;
-
-  // A text left open runs on, blanks included, to the next quote or hard
-  // stop and is closed there; the quote that ends it is the one appended.
-  if (end > start && zq_get_string_prefix_len(line + start) > 0 &&
-      !zq_closed(line + start, static_cast<size_t>(end - start))) {
-    while (byte(stop) != 0 && byte(stop) != zq_quote && !zq_hard_stop(byte(stop))) ++stop;
-    text.append(line + end, static_cast<size_t>(stop - end));
-    text.put(zq_quote);
-  }
-
-  position = byte(stop) != 0 ? stop + 1 : stop;
+  splitter.end();
 }

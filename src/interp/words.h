@@ -5,10 +5,49 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "state/text_builder.h"
+
+// Cuts text into words a byte at a time. A text that arrives in pieces
+// gives the words it would give whole: a word, a quoted stretch or an open
+// text goes on over a piece end, and only the text's end closes it.
+class zq_word_splitter {
+ public:
+  // Words go into word, size bytes (at least 1, always NUL-terminated). A
+  // word longer than the buffer is cut to size - 1 bytes; it is still judged
+  // open or closed on the whole of it, and none of its rest starts a word.
+  zq_word_splitter(char* word, size_t size) : word_(word, size) {}
+  template <size_t N>
+  explicit zq_word_splitter(char (&word)[N]) : zq_word_splitter(word, N) {}
+
+  // Takes the next byte of the text, never its NUL; true when the byte
+  // ended a word, which is then in the buffer.
+  bool put(unsigned char c);
+  // The text ends; true when that ended a word.
+  bool end();
+
+ private:
+  enum class zq_phase { between, word, closing };
+
+  void start();
+  void store(char c);
+  bool is_open_text() const;
+  bool finish_word();
+
+  zq_text_builder word_;
+  zq_phase phase_ = zq_phase::between;
+  bool quoted_ = false;
+  // What the tests of the whole word need, whatever of it the buffer holds:
+  // its first bytes (every text prefix), its length and its last byte.
+  char head_[4] = {};
+  size_t length_ = 0;
+  char last_ = '\0';
+};
+
 // Stores the next word of line into word (size bytes, at least 1; always
-// NUL-terminated) and moves position past it; an empty word means the line
-// is used up. A word longer than the buffer is cut to size - 1 bytes, and
-// position still moves past the whole word.
+// NUL-terminated) and moves position past it and the byte that ended it;
+// an empty word means the line is used up, and position is left on its NUL.
+// A word longer than the buffer is cut to size - 1 bytes, and position still
+// moves past the whole word.
 void zq_next_word(const char* line, char* word, size_t size, int64_t& position);
 
 template <size_t N>

@@ -1,15 +1,20 @@
-// The command-line options.
+// The command-line options, and typed lines longer than the line buffer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "app/main_loop.h"
+#include "interp/input.h"
 #include "interp/program.h"
 #include "state/alpha.h"
 #include "state/execution.h"
 
 #include "start_test_support.h"
+#include "state_test_support.h"
 
 namespace {
 
@@ -47,6 +52,119 @@ TEST_F(MainLoopOptions, AutorunSkipsTheWelcome) {
   testing::internal::CaptureStdout();
   zq_welcome();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// Runs the main loop as main does, on standard input that holds input;
+// returns what it printed.
+std::string run_typed(const std::string& input) {
+  FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  std::fwrite(input.data(), 1, input.size(), file);
+  std::rewind(file);
+  const int saved = dup(STDIN_FILENO);
+  dup2(fileno(file), STDIN_FILENO);
+  zq_input_reset();
+  const std::string out = zq_test::output_of(zq_main_loop);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  std::fclose(file);
+  zq_input_reset();
+  return out;
+}
+
+// A line is read in pieces of this many characters at the most.
+constexpr size_t zq_piece = 255;
+
+// A typed line whose first piece ends between left and right: left is put
+// behind blanks that end the piece on its last character.
+std::string cut_between(const std::string& left, const std::string& right) {
+  return std::string(zq_piece - left.size(), ' ') + left + right;
+}
+
+class TypedLines : public zq_test::FreshTest {};
+
+// A long line runs as if it had been read whole, wherever its pieces end:
+// no word, text, number or comment is cut, and the line is shown once.
+TEST_F(TypedLines, PieceEndsChangeNothing) {
+  const std::string a20(20, 'a');
+  const std::string long_text(600, 'A');
+  const struct {
+    const char* what;
+    std::string setup;  // short lines typed first
+    std::string line;
+    const char* x;
+    const char* y;
+    std::string alpha;
+    const char* r05;
+  } cases[] = {
+      {"inside a comment", "\"echo MARK\"", cut_between("1 @ note: " + a20, a20 + " exeq 9 sto 05"), "1",
+       "0.0", "echo MARK", "0.0"},
+      {"inside a comment over three pieces", "",
+       cut_between("1 ; note: " + a20, std::string(2 * zq_piece, 'a') + " 9 sto 05"), "1", "0.0", "", "0.0"},
+      {"inside a quoted text with blanks", "42", cut_between("\"AB 7 s", "to 05 x\""), "42", "0.0",
+       "AB 7 sto 05 x", "0.0"},
+      {"inside an open text", "42", cut_between("\"AB 7 s", "to 05"), "42", "0.0", "AB 7 sto 05", "0.0"},
+      {"inside an appended text", "\"XY\"", cut_between(">\" 7 s", "to 05\""), "0.0", "0.0", "XY 7 sto 05",
+       "0.0"},
+      {"inside a number", "", cut_between("123", "456 sqrt"), "351.3630600959640", "0.0", "", "0.0"},
+      {"inside a command name", "", cut_between("2 sq", "rt"), "1.414213562373095", "0.0", "", "0.0"},
+      {"between a command and its operand, before the blank", "42", cut_between("sto", " 05"), "42", "0.0",
+       "", "42"},
+      {"between a command and its operand, after the blank", "42", cut_between("sto ", "05"), "42", "0.0", "",
+       "42"},
+      {"a line of exactly 255 characters", "42", cut_between("sto 05", ""), "42", "0.0", "", "42"},
+      {"a text longer than its buffer, then a number", "", "\"" + long_text + " 9 sto 05\" 7", "7", "0.0",
+       long_text.substr(0, zq_alpha_size), "0.0"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    const std::string setup = c.setup.empty() ? "" : c.setup + "\n";
+    const std::string out = run_typed(setup + c.line + "\n");
+    EXPECT_EQ(zq_test::cell_text(CELL_X), c.x) << c.what;
+    EXPECT_EQ(zq_test::cell_text(CELL_Y), c.y) << c.what;
+    EXPECT_EQ(zq_test::alpha_text(), c.alpha) << c.what;
+    EXPECT_EQ(zq_test::cell_text(CELL_R00 + 5), c.r05) << c.what;
+    EXPECT_EQ(out.find("NONEXISTENT"), std::string::npos) << c.what << "\n" << out;
+    EXPECT_EQ(out.find("Executing:"), std::string::npos) << c.what;
+    EXPECT_EQ(out.find("Unknown"), std::string::npos) << c.what;
+    // One prompt for each line typed, and one more that meets the end of input.
+    size_t prompts = 0;
+    for (size_t at = out.find("\n> "); at != std::string::npos; at = out.find("\n> ", at + 1)) ++prompts;
+    EXPECT_EQ(prompts, c.setup.empty() ? 2u : 3u) << c.what << "\n" << out;
+  }
+}
+
+// The state a typed session leaves: the stack, LASTX, alpha and R05 to R09.
+std::string state_after() {
+  std::string state;
+  for (zq_cell_index cell = CELL_L; cell <= CELL_T; ++cell) state += zq_test::cell_text(cell) + " ";
+  for (zq_cell_index cell = CELL_R00 + 5; cell <= CELL_R00 + 9; ++cell)
+    state += zq_test::cell_text(cell) + " ";
+  return state + zq_test::alpha_text();
+}
+
+// Blanks in front of a line change nothing, so a line moved to end its first
+// piece at each of its characters in turn must print and leave exactly what
+// it does when typed short.
+TEST_F(TypedLines, EveryPieceEndGivesTheShortLinesResult) {
+  const std::string lines[] = {
+      "\"AB 7 sto 05 x\" 1 2 + @ note 9 sto 06",
+      "42 sto 05 123456 sqrt \"open text 3 sto 07",
+      "\"XY\" >\" app 8 sto 08\" 1.5e3 ; 9 sto 09",
+      "7 rcl ind x sto st y {9 sto 05",
+      "1,5 |-\"ab\" cd\"ef gh 9 sto 05",
+  };
+  for (const std::string& line : lines) {
+    SetUp();
+    const std::string short_out = run_typed(line + "\n");
+    const std::string short_state = state_after();
+    for (size_t at = 1; at < line.size(); ++at) {
+      SetUp();
+      const std::string out = run_typed(cut_between(line.substr(0, at), line.substr(at)) + "\n");
+      EXPECT_EQ(out, short_out) << line << ", cut after " << at;
+      EXPECT_EQ(state_after(), short_state) << line << ", cut after " << at;
+    }
+  }
 }
 
 }  // namespace

@@ -86,6 +86,13 @@ TEST(Words, LongWordIsCutToTheBuffer) {
   position = 0;
   zq_next_word("\"abcdefgh", frame.word, position);  // the appended quote does not fit either
   EXPECT_STREQ(frame.word, "\"abcd");
+
+  // Closed by its own quote, which no longer fits: the next word is the next.
+  position = 0;
+  zq_next_word("\"ab cdefg\" k", frame.word, position);
+  EXPECT_STREQ(frame.word, "\"ab c");
+  zq_next_word("\"ab cdefg\" k", frame.word, position);
+  EXPECT_STREQ(frame.word, "k");
   for (char c : frame.before) EXPECT_EQ(c, '#');
   for (char c : frame.after) EXPECT_EQ(c, '#');
 }
