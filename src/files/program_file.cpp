@@ -195,10 +195,12 @@ int64_t zq_read_words(zq_load_input& input);
 // filter. report asks for the notice of a word that the parser refused. A
 // word that outgrew its buffer is refused whole, since a cut word (a name, a
 // number, a text without its closing quote) would mean something else; the
-// filter still counts it, as any word.
+// filter still counts it, as any word. Only in a comment, and for the word
+// that opens one, does the cut change nothing: they are comment text, and
+// the comment runs to the end of its line.
 void zq_hand_over(zq_file_word& word, bool report) {
   if (zq_filter_line_number(word.is_all_digits(), 0)) return;
-  if (word.too_long()) {
+  if (word.too_long() && !zq_in_comment() && !zq_opens_comment(word.c_str())) {
     printf("bad: %s\n", word.c_str());
     zq_parse_refused_word();
     return;

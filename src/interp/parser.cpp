@@ -217,7 +217,7 @@ int zq_parse_word(char* word, size_t size, int end_of_line) {
   memcpy(zq_text, word, strnlen(word, sizeof zq_text - 1));
   zq_lowercase(word);
 
-  if (word[0] == '@' || word[0] == '{' || word[0] == ';') {
+  if (zq_opens_comment(word)) {
     zq_parse_state = EX_COMMENT;
     return 1;
   }
@@ -248,9 +248,11 @@ int zq_parse_line_end() {
   return zq_parse_word(word, sizeof word, 1);
 }
 
-void zq_parse_refused_word() {
-  if (zq_parse_state != EX_COMMENT) zq_parse_refuse();
-}
+int zq_opens_comment(const char* word) { return word[0] == '@' || word[0] == '{' || word[0] == ';' ? 1 : 0; }
+
+int zq_in_comment() { return zq_parse_state == EX_COMMENT ? 1 : 0; }
+
+void zq_parse_refused_word() { zq_parse_refuse(); }
 
 void zq_reset_decoded() {
   zq_parse_state = EX_CMD_NUM;

@@ -40,10 +40,14 @@ constexpr char zq_end_of_line_word[] = "vrask";
 int zq_parse_word(char* word, size_t size, int end_of_line);
 // zq_parse_word with the end-of-line word.
 int zq_parse_line_end();
+// 1 when the word starts a comment, which runs to the end of its line.
+int zq_opens_comment(const char* word);
+// 1 while the parser takes the words of a comment: every word up to the line end.
+int zq_in_comment();
 // Tells the parser of a word refused before it could be handed over (one too
-// long for the loader's word buffer): a command waiting for its operand is
-// dropped, as for an operand the parser refuses itself, rather than taking
-// the next word. Within a comment the word is comment text.
+// long for the loader's word buffer, outside a comment): a command waiting
+// for its operand is dropped, as for an operand the parser refuses itself,
+// rather than taking the next word.
 void zq_parse_refused_word();
 
 void zq_reset_decoded();

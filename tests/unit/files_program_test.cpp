@@ -88,6 +88,26 @@ class ProgramFileTest : public zq_test::FreshTest {
 
 using Steps = std::vector<std::string>;
 
+// A file of lines, each ended by a line feed.
+std::string plain(const std::vector<std::string>& lines) {
+  std::string file;
+  for (const std::string& line : lines) file += line + "\n";
+  return file;
+}
+
+// The same lines numbered "%.2d " as savep numbers them.
+std::string numbered(const std::vector<std::string>& lines) {
+  std::string file;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%.2d ", static_cast<int>(i + 1));
+    file += number + lines[i] + "\n";
+  }
+  return file;
+}
+
+const std::string removing = "Removing line numbers detected in input program.\n\n";
+
 TEST(ProgramFileDigits, AllDigitsTest) {
   const struct {
     const char* text;
@@ -263,22 +283,6 @@ TEST_F(ProgramFileTest, OverlongTextsEndWhereTheFileEndsThem) {
     return prefix + std::string(length - prefix.size() - 1, 'y') + '"';
   };
   const std::string stored = std::string(16, 'y') + '"';
-  const std::string removing = "Removing line numbers detected in input program.\n\n";
-  // Numbers the lines "%.2d " as savep does.
-  const auto numbered = [](const std::vector<std::string>& lines) {
-    std::string file;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      char number[8];
-      std::snprintf(number, sizeof number, "%.2d ", static_cast<int>(i + 1));
-      file += number + lines[i] + "\n";
-    }
-    return file;
-  };
-  const auto plain = [](const std::vector<std::string>& lines) {
-    std::string file;
-    for (const std::string& line : lines) file += line + "\n";
-    return file;
-  };
 
   const struct {
     std::string word;
@@ -343,6 +347,22 @@ TEST_F(ProgramFileTest, OverlongTextsEndWhereTheFileEndsThem) {
   const std::string digits(zq_token_size - 1, '7');
   EXPECT_EQ(load(digits + "x sin\n"), " \nbad: " + digits + "\n");
   EXPECT_EQ(steps(), (Steps{"sin ", ".end. "}));
+}
+
+// A word that opens a comment opens it to the end of its line whatever its
+// length, and a comment's long words are comment text like its short ones:
+// nothing of the line is recorded, and the next line loads as usual.
+TEST_F(ProgramFileTest, OverlongCommentsRunToTheirLineEnd) {
+  const std::string long_word(300, '=');
+  const Steps want{"lbl \"AB\"", "5", "cos ", ".end. "};
+  for (const std::string& comment : {";" + long_word, "@" + long_word, "{" + long_word, "@ " + long_word}) {
+    const std::vector<std::string> lines{"lbl \"AB\"", comment + " exeq sin", "5", "cos"};
+    const std::string row = comment.substr(0, 2) + "...";
+    EXPECT_EQ(load(plain(lines)), " \n") << row;
+    EXPECT_EQ(steps(), want) << row;
+    EXPECT_EQ(load(numbered(lines)), " \n" + removing) << row << ", numbered";
+    EXPECT_EQ(steps(), want) << row << ", numbered";
+  }
 }
 
 TEST_F(ProgramFileTest, NulBytesAndBinaryJunk) {
