@@ -92,9 +92,9 @@ constexpr zq_symbol zq_symbols[] = {
 bool zq_is_line_end(int byte) { return byte == '\n' || byte == '\r'; }
 
 // A word of the file as the tokenizer gathers it. The buffer keeps what
-// fits; what the tests of the whole word need of the rest (its last byte,
-// whether it is digits only) is kept beside it, so a word cut to fit is
-// still judged as the file gave it.
+// fits; what the tests of the whole word need of the rest (its length, its
+// last byte, whether it is digits only) is kept beside it, so a word cut to
+// fit is still judged as the file gave it.
 class zq_file_word {
  public:
   zq_file_word() : text_(buffer_, sizeof buffer_) {}
@@ -103,24 +103,21 @@ class zq_file_word {
 
   // Takes one byte of the word; false when it no longer fit the buffer.
   bool put(char c) {
+    ++length_;
     last_ = c;
     digits_ = digits_ && c >= '0' && c <= '9';
     return text_.put(c);
   }
   void clear() {
     text_.clear();
+    length_ = 0;
     last_ = '\0';
     digits_ = true;
   }
 
-  // A word with a text prefix that does not end in its closing quote. The
-  // prefix always fits, and so do the bare prefixes that end in a quote
-  // without closing a text.
-  bool is_open_string() const {
-    if (zq_get_string_prefix_len(text_.c_str()) == 0) return false;
-    if (!text_.too_long()) return zq_is_string_token_closed(text_.c_str()) != 1;
-    return last_ != '"';
-  }
+  // A word with a text prefix that does not end in its closing quote; the
+  // buffer always holds the first bytes that the test reads.
+  bool is_open_string() const { return zq_is_open_text(text_.c_str(), length_, last_); }
   bool is_all_digits() const { return digits_; }
 
   bool empty() const { return text_.empty(); }
@@ -133,6 +130,7 @@ class zq_file_word {
  private:
   char buffer_[zq_token_size];
   zq_text_builder text_;
+  size_t length_ = 0;
   char last_ = '\0';
   bool digits_ = true;
 };

@@ -76,17 +76,16 @@ char zq_take_answer_behind_line() {
   const size_t line_end = zq_find_feed(0);
   if (line_end == zq_no_feed) return 0;
   const size_t answer = line_end + 1;
-  size_t answer_end = zq_find_feed(answer);
-  if (answer_end == zq_no_feed) {
-    if (!zq_input_ended) return 0;
-    answer_end = zq_input_end - zq_input_next - 1;
-  }
+  const size_t answer_feed = zq_find_feed(answer);
+  if (answer_feed == zq_no_feed && !zq_input_ended) return 0;
   char* unread = zq_input_buffer + zq_input_next;
   const size_t count = zq_input_end - zq_input_next;
   if (answer >= count) return 0;
+  // The answer line with its line feed, or what the input ends with.
+  const size_t answer_end = answer_feed == zq_no_feed ? count : answer_feed + 1;
   const char first = unread[answer];
-  std::memmove(unread + answer, unread + answer_end + 1, count - answer_end - 1);
-  zq_input_end -= answer_end + 1 - answer;
+  std::memmove(unread + answer, unread + answer_end, count - answer_end);
+  zq_input_end -= answer_end - answer;
   return first;
 }
 

@@ -44,18 +44,18 @@ void zq_word_splitter::start() {
 }
 
 void zq_word_splitter::store(char c) {
-  if (length_ < sizeof head_ - 1) head_[length_] = c;
+  if (length_ < zq_longest_prefix) head_[length_] = c;
   ++length_;
   last_ = c;
   word_.put(c);
 }
 
-// A word with a text prefix that does not end in its closing quote. The
-// bare prefixes are the words short enough for the head to hold whole.
-bool zq_word_splitter::is_open_text() const {
-  if (zq_get_string_prefix_len(head_) == 0) return false;
-  return length_ < sizeof head_ ? !zq_closed(head_, length_) : last_ != zq_quote;
+bool zq_is_open_text(const char* head, size_t length, char last) {
+  if (zq_get_string_prefix_len(head) == 0) return false;
+  return length <= zq_longest_prefix ? !zq_closed(head, length) : last != zq_quote;
 }
+
+bool zq_word_splitter::is_open_text() const { return zq_is_open_text(head_, length_, last_); }
 
 // Ends the word; an open text being closed gets its closing quote.
 bool zq_word_splitter::finish_word() {

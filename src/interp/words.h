@@ -7,6 +7,9 @@
 
 #include "state/text_builder.h"
 
+// The longest text prefix, |-".
+constexpr size_t zq_longest_prefix = 3;
+
 // Cuts text into words a byte at a time. A text that arrives in pieces
 // gives the words it would give whole: a word, a quoted stretch or an open
 // text goes on over a piece end, and only the text's end closes it.
@@ -38,7 +41,7 @@ class zq_word_splitter {
   bool quoted_ = false;
   // What the tests of the whole word need, whatever of it the buffer holds:
   // its first bytes (every text prefix), its length and its last byte.
-  char head_[4] = {};
+  char head_[zq_longest_prefix + 1] = {};
   size_t length_ = 0;
   char last_ = '\0';
 };
@@ -62,3 +65,10 @@ int zq_get_string_prefix_len(const char* word);
 // 1 when the word ends in a double quote, except for the bare prefixes |-"
 // and +", which only open a text; else 0.
 int zq_is_string_token_closed(const char* word);
+
+// Whether a word is a text still open, judged on the whole of it however
+// much of it a buffer holds: head holds its first bytes (three, or all of a
+// shorter word, NUL-terminated), length is its whole length and last its
+// last byte. A word with a text prefix is open unless it ends in its closing
+// quote; the bare prefixes are the words short enough for head to hold.
+bool zq_is_open_text(const char* head, size_t length, char last);
