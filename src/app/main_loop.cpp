@@ -44,30 +44,50 @@ void zq_set_text(const char* text) { std::strncpy(zq_text, text, zq_text_size); 
   exit(1);
 }
 
-// Runs a typed line that begins with the piece given: the words of all its
-// pieces, then the end-of-line word. The line runs as if it had been read
-// whole: a word, a text or a comment goes on over a piece end, and only the
-// line's own end (its line feed, or the end of input) ends it. A NUL byte
-// ends the line's text: the rest of the line is read and dropped.
-void zq_run_typed_line(char (&piece)[zq_line_size], size_t length) {
-  char word[zq_word_size];
-  zq_word_splitter splitter(word);
+// Hands the words of one line to the parser as its bytes come, then the
+// end-of-line word: the line runs as if it had been read whole, whatever
+// pieces it comes in.
+class zq_line_words {
+ public:
+  void put(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (splitter_.put(static_cast<unsigned char>(c))) zq_parse_word(word_, sizeof word_, 0);
+    }
+  }
+  void end() {
+    if (splitter_.end()) zq_parse_word(word_, sizeof word_, 0);
+    zq_parse_line_end();
+  }
+
+ private:
+  char word_[zq_word_size];
+  zq_word_splitter splitter_{word_};
+};
+
+// Reads one typed line in pieces of at most 255 characters and runs it; false
+// at end of input, or for a line that begins with a NUL byte. A word, a text
+// or a comment goes on over a piece end; only the line's own end (its line
+// feed, or the end of input) ends it. A NUL byte ends the line's text: the
+// rest of the line is read and dropped.
+bool zq_run_typed_line() {
+  char piece[zq_line_size];
+  size_t length = zq_read_line(piece, sizeof piece);
+  if (length == 0 || piece[0] == '\0') return false;
+  zq_line_words line;
   bool text_ended = false;
   for (;;) {
     const std::string_view bytes(piece, length);
     if (!text_ended) {
       const std::string_view text = bytes.substr(0, bytes.find('\0'));
       text_ended = text.size() < bytes.size();
-      for (const char c : text) {
-        if (splitter.put(static_cast<unsigned char>(c))) zq_parse_word(word, sizeof word, 0);
-      }
+      line.put(text);
     }
     if (bytes.back() == '\n') break;
     length = zq_read_line(piece, sizeof piece);
     if (length == 0) break;
   }
-  if (splitter.end()) zq_parse_word(word, sizeof word, 0);
-  zq_parse_line_end();
+  line.end();
+  return true;
 }
 
 }  // namespace
@@ -134,19 +154,15 @@ int zq_main_loop() {
     putchar('\n');
     fputs(zq_prompt, stdout);
     putchar(' ');
-    char piece[zq_line_size];
-    size_t length = 0;
     if (zq_autorun) {
-      length = static_cast<size_t>(snprintf(piece, sizeof piece, "run\n"));
       zq_autorun = 0;
-    } else {
-      length = zq_read_line(piece, sizeof piece);
-    }
-    if (length == 0 || piece[0] == '\0') {
+      zq_line_words line;
+      line.put("run");
+      line.end();
+    } else if (!zq_run_typed_line()) {
       zq_print_stack_display();
       break;
     }
-    zq_run_typed_line(piece, length);
     // In trace mode the parser has shown the stack after each command.
     if (!zq_trace) zq_print_stack_display();
   }

@@ -190,20 +190,22 @@ int64_t zq_read_words(zq_load_input& input);
 
 // Hands a finished word to the parser, which records it: the loader feeds
 // the parser as typed lines do. A line number goes no further than the
-// filter. report asks for the notice of a word that the parser refused. A
-// word that outgrew its buffer is refused whole, since a cut word (a name, a
-// number, a text without its closing quote) would mean something else; the
-// filter still counts it, as any word. Only in a comment, and for the word
-// that opens one, does the cut change nothing: they are comment text, and
-// the comment runs to the end of its line.
+// filter, which counts every word, one cut to fit its buffer too. report
+// asks for the notice of a word that the parser refused; a cut word that it
+// refuses always has one, as nothing of it was taken.
 void zq_hand_over(zq_file_word& word, bool report) {
   if (zq_filter_line_number(word.is_all_digits(), 0)) return;
-  if (word.too_long() && !zq_in_comment() && !zq_opens_comment(word.c_str())) {
-    printf("bad: %s\n", word.c_str());
-    zq_parse_refused_word();
+  if (word.too_long()) {
+    if (zq_parse_cut_word(word.data(), word.size()) == 0) printf("bad: %s\n", word.c_str());
     return;
   }
   if (zq_parse_word(word.data(), word.size(), 0) == 0 && report) printf("bad: %s\n", word.c_str());
+}
+
+// An open string runs on over the separator that ended it, but not in a
+// comment: a comment ends at its line end whatever quotes it holds.
+bool zq_runs_on(const zq_file_word& word) {
+  return word.is_open_string() && !zq_is_comment_text(word.c_str());
 }
 
 // The end-of-line word after a line end. It is never a line number, but the
@@ -328,8 +330,7 @@ int64_t zq_read_words(zq_load_input& input) {
     }
     bool line_end = zq_is_line_end(byte);
     if (!word.empty()) {
-      // An open string runs on over the separator that ended it.
-      if (word.is_open_string()) line_end = zq_is_line_end(zq_close_open_string(word, input));
+      if (zq_runs_on(word)) line_end = zq_is_line_end(zq_close_open_string(word, input));
       if (strcasecmp(word.c_str(), zq_final_end_word) != 0) zq_hand_over(word, true);
       word.clear();
       quoted = false;
@@ -337,7 +338,7 @@ int64_t zq_read_words(zq_load_input& input) {
     if (line_end) zq_hand_over_line_end();
   }
   if (!word.empty()) {
-    if (word.is_open_string()) zq_close_open_string(word, input);
+    if (zq_runs_on(word)) zq_close_open_string(word, input);
     if (strcasecmp(word.c_str(), zq_final_end_word) != 0) zq_hand_over(word, false);
   }
   return taken;

@@ -79,6 +79,9 @@ void zq_parse_execute() {
   zq_execute();
 }
 
+// A word beginning with '@', '{' or ';' starts a comment to the line end.
+bool zq_opens_comment(const char* word) { return word[0] == '@' || word[0] == '{' || word[0] == ';'; }
+
 // A refusal: the waiting command is dropped.
 int zq_parse_refuse() {
   zq_parse_state = EX_CMD_NUM;
@@ -248,11 +251,14 @@ int zq_parse_line_end() {
   return zq_parse_word(word, sizeof word, 1);
 }
 
-int zq_opens_comment(const char* word) { return word[0] == '@' || word[0] == '{' || word[0] == ';' ? 1 : 0; }
+int zq_is_comment_text(const char* word) {
+  return zq_parse_state == EX_COMMENT || zq_opens_comment(word) ? 1 : 0;
+}
 
-int zq_in_comment() { return zq_parse_state == EX_COMMENT ? 1 : 0; }
-
-void zq_parse_refused_word() { zq_parse_refuse(); }
+int zq_parse_cut_word(char* word, size_t size) {
+  if (!zq_is_comment_text(word)) return zq_parse_refuse();
+  return zq_parse_word(word, size, 0);
+}
 
 void zq_reset_decoded() {
   zq_parse_state = EX_CMD_NUM;

@@ -40,15 +40,17 @@ constexpr char zq_end_of_line_word[] = "vrask";
 int zq_parse_word(char* word, size_t size, int end_of_line);
 // zq_parse_word with the end-of-line word.
 int zq_parse_line_end();
-// 1 when the word starts a comment, which runs to the end of its line.
-int zq_opens_comment(const char* word);
-// 1 while the parser takes the words of a comment: every word up to the line end.
-int zq_in_comment();
-// Tells the parser of a word refused before it could be handed over (one too
-// long for the loader's word buffer, outside a comment): a command waiting
-// for its operand is dropped, as for an operand the parser refuses itself,
-// rather than taking the next word.
-void zq_parse_refused_word();
+// 1 when the parser takes the word as comment text: inside a comment, or a
+// word that opens one. The loader asks before it closes an open text, which
+// in a comment must not run on over the line end.
+int zq_is_comment_text(const char* word);
+// Hands over a word cut to fit its buffer (size bytes), which the loader
+// met. Comment text goes on as any word: the comment runs to its line end
+// whatever its words. Any other cut word would mean something else (a name,
+// a number, a text without its closing quote) and is refused whole: a
+// command waiting for its operand is dropped, as for an operand the parser
+// refuses itself. Returns 1, or 0 when the word was refused.
+int zq_parse_cut_word(char* word, size_t size);
 
 void zq_reset_decoded();
 void zq_parser_save();

@@ -17,7 +17,9 @@ bool zq_hard_stop(unsigned char c) { return c == '\t' || c == '\r' || c == '\n' 
 
 bool zq_is_separator(unsigned char c) { return c == ' ' || zq_hard_stop(c); }
 
-// The closing test on the first length bytes of text.
+// The closing test on the first length bytes of text: it ends in a double
+// quote, and is not one of the bare prefixes |-" and +", which only open a
+// text.
 bool zq_closed(const char* text, size_t length) {
   if (length == 0 || text[length - 1] != zq_quote) return false;
   const std::string_view word(text, length);
@@ -32,8 +34,6 @@ int zq_get_string_prefix_len(const char* word) {
   if (word[0] == zq_quote) return 1;
   return 0;
 }
-
-int zq_is_string_token_closed(const char* word) { return zq_closed(word, std::strlen(word)) ? 1 : 0; }
 
 void zq_word_splitter::start() {
   word_.clear();

@@ -62,10 +62,6 @@ void zq_next_word(const char* line, char (&word)[N], int64_t& position) {
 // register), 2 for +" or >" and 3 for |-" (text appended to it), else 0.
 int zq_get_string_prefix_len(const char* word);
 
-// 1 when the word ends in a double quote, except for the bare prefixes |-"
-// and +", which only open a text; else 0.
-int zq_is_string_token_closed(const char* word);
-
 // Whether a word is a text still open, judged on the whole of it however
 // much of it a buffer holds: head holds its first bytes (three, or all of a
 // shorter word, NUL-terminated), length is its whole length and last its

@@ -1,4 +1,5 @@
-// The command-line options, and typed lines longer than the line buffer.
+// The command-line options, typed lines longer than the line buffer, and the
+// answer lines of the questions that a typed line asks.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,6 +82,14 @@ std::string cut_between(const std::string& left, const std::string& right) {
   return std::string(zq_piece - left.size(), ' ') + left + right;
 }
 
+// The prompts in an output: one for each typed line that ran, and one more
+// that met the end of input.
+size_t prompts_in(const std::string& out) {
+  size_t prompts = 0;
+  for (size_t at = out.find("\n> "); at != std::string::npos; at = out.find("\n> ", at + 1)) ++prompts;
+  return prompts;
+}
+
 class TypedLines : public zq_test::FreshTest {};
 
 // A long line runs as if it had been read whole, wherever its pieces end:
@@ -128,9 +137,7 @@ TEST_F(TypedLines, PieceEndsChangeNothing) {
     EXPECT_EQ(out.find("Executing:"), std::string::npos) << c.what;
     EXPECT_EQ(out.find("Unknown"), std::string::npos) << c.what;
     // One prompt for each line typed, and one more that meets the end of input.
-    size_t prompts = 0;
-    for (size_t at = out.find("\n> "); at != std::string::npos; at = out.find("\n> ", at + 1)) ++prompts;
-    EXPECT_EQ(prompts, c.setup.empty() ? 2u : 3u) << c.what << "\n" << out;
+    EXPECT_EQ(prompts_in(out), c.setup.empty() ? 2u : 3u) << c.what << "\n" << out;
   }
 }
 
@@ -164,6 +171,100 @@ TEST_F(TypedLines, EveryPieceEndGivesTheShortLinesResult) {
       EXPECT_EQ(out, short_out) << line << ", cut after " << at;
       EXPECT_EQ(state_after(), short_state) << line << ", cut after " << at;
     }
+  }
+}
+
+// The program AA loaded as -l loads it, and two files that savep asks
+// before overwriting, in a folder of their own behind the path prefix.
+class AnswerLines : public zq_test::FolderTest {
+ protected:
+  // A fresh start with the program loaded and both files as they were.
+  void prepare() {
+    zq_test::reset(MODE_IMMEDIATE);
+    prefix_with_folder();
+    write_file("prog.txt", "lbl \"AA\"\n1\nend\n");
+    write_file("aa.txt", old_text);
+    write_file("bb.txt", old_text);
+    const std::string prog = path_of("prog.txt");
+    zq_test::output_of([&] { apply({"-l", prog.c_str()}); });
+  }
+  bool overwritten(const std::string& name) const {
+    const std::string content = read_file(name);
+    EXPECT_TRUE(content == old_text || content == "01 lbl \"AA\"\n02 1\n03 end \n")
+        << name << ": " << content;
+    return content != old_text;
+  }
+
+  static constexpr const char* old_text = "old\n";
+};
+
+// The line after a typed line that asked a question is that question's
+// answer line: it is consumed whole, however long, and never runs as
+// commands. Its first character answers wherever it can be read in time;
+// where the rest of the typed line does not fit the input buffer, or the
+// input ends, the answer is no.
+TEST_F(AnswerLines, AreConsumedWholeAndNeverRun) {
+  const std::string save_aa = "\"AA,aa.txt\" savep";
+  const std::string save_bb = "\"AA,bb.txt\" savep";
+  const std::string blanks_300(300, ' ');
+  const std::string blanks_9000(9000, ' ');
+  // The first piece of the typed line ends on the blank after savep; the
+  // rest, with its line feed, is rest_size bytes.
+  const auto fill = [&](size_t rest_size) {
+    const std::string head = save_aa + " ";
+    const std::string tail = "7 8 +\n";
+    return std::string(zq_piece - head.size(), ' ') + head + std::string(rest_size - tail.size(), ' ') + tail;
+  };
+  // What the input buffer holds.
+  constexpr size_t zq_buffer = 8192;
+  const struct {
+    const char* what;
+    std::string input;
+    bool aa;
+    bool bb;
+    const char* x;
+    const char* y;
+    size_t prompts;
+  } cases[] = {
+      {"a long answer after a short typed line", save_aa + " 42\ny" + blanks_9000 + "5\n7\n", true, false,
+       "7", "42", 3},
+      {"a long answer after a long typed line", save_aa + blanks_300 + "42\ny" + blanks_9000 + "5\n7\n", true,
+       false, "7", "42", 3},
+      {"an answer at the end of input that fills the buffer", fill(zq_buffer - 1) + "y", true, false, "15",
+       "0.0", 2},
+      {"an answer at the end of input, one byte short of the buffer", fill(zq_buffer - 2) + "y", true, false,
+       "15", "0.0", 2},
+      {"an answer one byte past the buffer", fill(zq_buffer) + "y\n7\n", false, false, "7", "15", 3},
+      {"a typed line whose rest is longer than the buffer", save_aa + blanks_9000 + "42\ny\n7\n", false,
+       false, "7", "42", 3},
+      {"two questions, the first too late, the second with the line open",
+       save_aa + blanks_9000 + save_bb + blanks_300 + "42\ny\ny\n7\n", false, true, "7", "42", 3},
+      {"two questions, the first too late, the second in the line's last piece",
+       save_aa + blanks_9000 + save_bb + " 42\ny\ny\n7\n", false, true, "7", "42", 3},
+      {"two questions, the second too late behind a long first answer",
+       save_aa + blanks_300 + save_bb + blanks_300 + "42\ny" + blanks_9000 + "\ny\n7\n", true, false, "7",
+       "42", 3},
+      {"two questions, both answered", save_aa + blanks_300 + save_bb + blanks_300 + "42\nn 5\ny 5\n7\n",
+       false, true, "7", "42", 3},
+      {"a long answer beginning with NUL",
+       save_aa + blanks_300 + "42\n" + std::string(1, '\0') + "y" + blanks_9000 + "5\n7\n", false, false, "7",
+       "42", 3},
+      {"a long answer at the end of input without a line feed",
+       save_aa + blanks_300 + "42\ny" + blanks_9000 + "5", true, false, "42", "0.0", 2},
+      {"no answer line at all", save_aa + blanks_300 + "42\n", false, false, "42", "0.0", 2},
+      {"an empty answer line, for the second of two questions",
+       save_aa + blanks_9000 + save_bb + " 42\ny\n\n7\n", false, false, "7", "42", 3},
+  };
+  for (const auto& c : cases) {
+    prepare();
+    const std::string out = run_typed(c.input);
+    EXPECT_EQ(overwritten("aa.txt"), c.aa) << c.what;
+    EXPECT_EQ(overwritten("bb.txt"), c.bb) << c.what;
+    EXPECT_EQ(zq_test::cell_text(CELL_X), c.x) << c.what;
+    EXPECT_EQ(zq_test::cell_text(CELL_Y), c.y) << c.what;
+    EXPECT_EQ(out.find("NONEXISTENT"), std::string::npos) << c.what;
+    EXPECT_EQ(out.find("Unknown"), std::string::npos) << c.what;
+    EXPECT_EQ(prompts_in(out), c.prompts) << c.what;
   }
 }
 

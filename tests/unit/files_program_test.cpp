@@ -31,26 +31,11 @@ namespace fs = std::filesystem;
 using zq_test::parse_line;
 using zq_test::set_alpha;
 
-class ProgramFileTest : public zq_test::FreshTest {
+class ProgramFileTest : public zq_test::FolderTest {
  protected:
   void SetUp() override {
-    FreshTest::SetUp();
-    char pattern[] = "/tmp/zq-progfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    // Names go behind the path prefix, so short names reach the directory.
-    std::snprintf(zq_path, zq_path_size, "%s/", dir_.c_str());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path_of(const std::string& name) const { return dir_ + "/" + name; }
-
-  void write_file(const std::string& name, const std::string& content) const {
-    std::ofstream(path_of(name), std::ios::binary) << content;
-  }
-  std::string read_file(const std::string& name) const {
-    std::ifstream in(path_of(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    FolderTest::SetUp();
+    prefix_with_folder();
   }
 
   // Loads content from a file at address as -l does; returns what standard
@@ -81,9 +66,6 @@ class ProgramFileTest : public zq_test::FreshTest {
     }
     return lines;
   }
-
- private:
-  std::string dir_;
 };
 
 using Steps = std::vector<std::string>;
@@ -268,7 +250,7 @@ TEST_F(ProgramFileTest, OverlongWordsAreRefusedWhole) {
   EXPECT_EQ(steps(), (Steps{"sin ", "cos ", ".end. "}));
   // An open string whose closing overflows the buffer is refused too; its
   // line end still ends a line.
-  const std::string open = "\"" + std::string(250, 'b');
+  const std::string open = std::string("\"").append(250, 'b');
   const std::string out = load(open + "\n" + std::string(40, 'c') + "\n05 sin\n");
   EXPECT_EQ(out.rfind(" \nbad: \"", 0), 0u);
   EXPECT_EQ(steps(), (Steps{"5", "sin ", ".end. "}));
@@ -321,7 +303,7 @@ TEST_F(ProgramFileTest, OverlongTextsEndWhereTheFileEndsThem) {
     std::string word;
     Steps steps;
   } runs_on[] = {
-      {"\"" + std::string(299, 'y'), {"lbl \"AB\"", "tan ", ".end. "}},
+      {std::string("\"").append(299, 'y'), {"lbl \"AB\"", "tan ", ".end. "}},
       {text("\"", 255) + "zz", {"lbl \"AB\"", "cos ", "tan ", ".end. "}},
   };
   for (const auto& c : runs_on) {
@@ -363,6 +345,44 @@ TEST_F(ProgramFileTest, OverlongCommentsRunToTheirLineEnd) {
     EXPECT_EQ(load(numbered(lines)), " \n" + removing) << row << ", numbered";
     EXPECT_EQ(steps(), want) << row << ", numbered";
   }
+}
+
+// A comment ends at its line end whatever quotes it holds: an open text in
+// it is comment text and does not run on, so the next line loads as written,
+// with its line number. A text step outside a comment still runs on.
+TEST_F(ProgramFileTest, AnOpenTextInACommentEndsAtTheLineEnd) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    Steps plain_steps;
+    Steps numbered_steps;
+  } cases[] = {
+      {"@ with an open text", {"lbl \"AB\"", "@ say \"hi", "5", "6"}, {"lbl \"AB\"", "5", "6", ".end. "}, {}},
+      {"@ with an open quoted stretch",
+       {"lbl \"AB\"", "@ say \"hi there", "5", "6"},
+       {"lbl \"AB\"", "5", "6", ".end. "},
+       {}},
+      {"{ with an open appended text",
+       {"lbl \"AB\"", "{ a >\"b c", "5", "6"},
+       {"lbl \"AB\"", "5", "6", ".end. "},
+       {}},
+      {"; after a step", {"lbl \"AB\"", "9 ; \"x", "8"}, {"lbl \"AB\"", "9", "8", ".end. "}, {}},
+      {"@ with |-\" as its last word", {"lbl \"AB\"", "@ |-\"", "5"}, {"lbl \"AB\"", "5", ".end. "}, {}},
+      {"an open text step",
+       {"lbl \"AB\"", "\"hi", "5", "6"},
+       {"lbl \"AB\"", "\"hi 5\"", "6", ".end. "},
+       {"lbl \"AB\"", "\"hi 03 5\"", "6", ".end. "}},
+  };
+  for (const auto& c : cases) {
+    const Steps& numbered_steps = c.numbered_steps.empty() ? c.plain_steps : c.numbered_steps;
+    EXPECT_EQ(load(plain(c.lines)), " \n") << c.what;
+    EXPECT_EQ(steps(), c.plain_steps) << c.what;
+    EXPECT_EQ(load(numbered(c.lines)), " \n" + removing) << c.what << ", numbered";
+    EXPECT_EQ(steps(), numbered_steps) << c.what << ", numbered";
+  }
+  // CR LF line ends stop an open text in a comment as they always did.
+  EXPECT_EQ(load("lbl \"AB\"\r\n@ say \"hi\r\n5\r\n6\r\n"), " \n");
+  EXPECT_EQ(steps(), (Steps{"lbl \"AB\"", "5", "6", ".end. "}));
 }
 
 TEST_F(ProgramFileTest, NulBytesAndBinaryJunk) {

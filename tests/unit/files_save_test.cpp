@@ -28,25 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveFileTest : public zq_test::FreshTest {
+class SaveFileTest : public zq_test::FolderTest {
  protected:
-  void SetUp() override {
-    FreshTest::SetUp();
-    char pattern[] = "/tmp/zq-save-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path_of(const std::string& name) const { return (dir_ / name).string(); }
-
   void write_file(const std::string& name, const std::string& content, fs::perms mode) const {
-    std::ofstream(path_of(name), std::ios::binary) << content;
+    FolderTest::write_file(name, content);
     fs::permissions(path_of(name), mode);
-  }
-  std::string read_file(const std::string& name) const {
-    std::ifstream in(path_of(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // Every name in a directory of the test's, sorted.
   std::vector<std::string> names(const std::string& subdirectory = ".") const {
@@ -69,8 +55,6 @@ class SaveFileTest : public zq_test::FreshTest {
     }
     return testing::internal::GetCapturedStdout();
   }
-
-  fs::path dir_;
 };
 
 using Names = std::vector<std::string>;

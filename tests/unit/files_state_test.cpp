@@ -137,7 +137,7 @@ void set_fixture_state() {
   zq_final_end = fixture::final_end;
 }
 
-bytes read_file(const fs::path& path) {
+bytes read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -149,7 +149,7 @@ int64_t first_difference(const bytes& actual, const bytes& expected) {
   return a == actual.end() && e == expected.end() ? -1 : a - actual.begin();
 }
 
-void write_file(const fs::path& path, const bytes& content) {
+void write_bytes(const fs::path& path, const bytes& content) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
 }
@@ -194,23 +194,16 @@ struct snapshot {
 };
 
 // Each test works in a fresh directory that the path prefix names.
-class FilesTest : public zq_test::FreshTest {
+class FilesTest : public zq_test::FolderTest {
  protected:
   void SetUp() override {
-    FreshTest::SetUp();
-    char name[] = "/tmp/zq_files_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    set_path(dir_.string() + "/");
+    FolderTest::SetUp();
+    prefix_with_folder();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   static void set_path(const std::string& path) {
     std::memset(zq_path, 0, sizeof zq_path);
     std::memcpy(zq_path, path.data(), std::min(path.size(), sizeof zq_path));
   }
-  std::string in_dir(const std::string& name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
 };
 
 // ---- names ----
@@ -360,20 +353,20 @@ TEST_F(FilesLayout, WriterLaysOutBothKindsOfFile) {
   set_fixture_state();
   for (const uint64_t mask : {uint64_t{MEM_ALL}, uint64_t{MEM_STATUS}}) {
     const std::string name = mask == MEM_ALL ? "all.mem" : "status.mem";
-    EXPECT_EQ(write_state(name, mask), "Writing " + in_dir(name) + "\n");
-    EXPECT_EQ(first_difference(read_file(in_dir(name)), expected_image(mask)), -1) << name;
+    EXPECT_EQ(write_state(name, mask), "Writing " + path_of(name) + "\n");
+    EXPECT_EQ(first_difference(read_bytes(path_of(name)), expected_image(mask)), -1) << name;
   }
   EXPECT_EQ(zq_state_status_file_size, 109);
   EXPECT_EQ(zq_state_all_file_size, 271257);
 }
 
 TEST_F(FilesLayout, WriteAllFileHasOneSizeWhateverMemoryHolds) {
-  EXPECT_EQ(write_state("empty.mem", MEM_ALL), "Writing " + in_dir("empty.mem") + "\n");
+  EXPECT_EQ(write_state("empty.mem", MEM_ALL), "Writing " + path_of("empty.mem") + "\n");
   for (int64_t a = 1; a < 60000; ++a) zq_prog[a] = word(row_rtn, 0, 0);
   zq_put_final_end(60000);
   write_state("full.mem", MEM_ALL);
-  EXPECT_EQ(fs::file_size(in_dir("empty.mem")), 271257u);
-  EXPECT_EQ(fs::file_size(in_dir("full.mem")), 271257u);
+  EXPECT_EQ(fs::file_size(path_of("empty.mem")), 271257u);
+  EXPECT_EQ(fs::file_size(path_of("full.mem")), 271257u);
 }
 
 // The binary files that the transcript cases start from, each the fixture
@@ -392,7 +385,7 @@ TEST_F(FilesLayout, CommittedFixturesFollowTheLayout) {
       {"startup_restore_short.files/zq17.mem", bytes(all.begin(), all.begin() + 9109)},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(first_difference(read_file(transcripts / c.file), c.expected), -1) << c.file;
+    EXPECT_EQ(first_difference(read_bytes(transcripts / c.file), c.expected), -1) << c.file;
 }
 
 // ---- reading ----
@@ -405,7 +398,7 @@ TEST_F(FilesRead, WriteAllRoundTripsAndRelinksLabels) {
   const snapshot saved = snapshot::take();
 
   zq_test::reset(MODE_IMMEDIATE);
-  set_path(dir_.string() + "/");
+  prefix_with_folder();
   // Not in the file: these must survive the read.
   zq_disp_format = FMT_SCI;
   zq_digits = 5;
@@ -417,7 +410,7 @@ TEST_F(FilesRead, WriteAllRoundTripsAndRelinksLabels) {
   zq_last_error = ERR_DATA;
 
   int64_t result = 0;
-  EXPECT_EQ(read_state("all.mem", MEM_ALL, result), "Reading " + in_dir("all.mem") + "\n");
+  EXPECT_EQ(read_state("all.mem", MEM_ALL, result), "Reading " + path_of("all.mem") + "\n");
   EXPECT_EQ(result, 1);
   snapshot restored = snapshot::take();
   EXPECT_EQ(restored.values[CELL_LITERAL], number("77"));
@@ -461,7 +454,7 @@ TEST_F(FilesRead, RecordedProgramsOfEveryLayoutReadBack) {
   zq_put_final_end(1);
   zq_link_labels();
   int64_t result = 0;
-  EXPECT_EQ(read_state("programs.mem", MEM_ALL, result), "Reading " + in_dir("programs.mem") + "\n");
+  EXPECT_EQ(read_state("programs.mem", MEM_ALL, result), "Reading " + path_of("programs.mem") + "\n");
   EXPECT_EQ(result, 1);
   EXPECT_EQ(snapshot::take().words, saved.words);
   EXPECT_EQ(zq_final_end, saved.final_end);
@@ -472,12 +465,12 @@ TEST_F(FilesRead, StatusFileRestoresOnlyTheStatus) {
   set_fixture_state();
   write_state("status.mem", MEM_STATUS);
   zq_test::reset(MODE_IMMEDIATE);
-  set_path(dir_.string() + "/");
+  prefix_with_folder();
   zq_reg_set_number(CELL_R00 + 1, number("11"));
   const snapshot before = snapshot::take();
 
   int64_t result = 0;
-  EXPECT_EQ(read_state("status.mem", MEM_STATUS, result), "Reading " + in_dir("status.mem") + "\n");
+  EXPECT_EQ(read_state("status.mem", MEM_STATUS, result), "Reading " + path_of("status.mem") + "\n");
   EXPECT_EQ(result, 1);
   EXPECT_EQ(zq_flags, fixture::flags());
   EXPECT_EQ(zq_stat_base, fixture::stat_base);
@@ -550,8 +543,8 @@ TEST_F(FilesRead, RefusedFilesChangeNothing) {
   zq_flag_set(FLAG_NO_SAVE);
   const snapshot before = snapshot::take();
   for (const Case& c : cases) {
-    write_file(in_dir("bad.mem"), c.content);
-    const std::string name = in_dir("bad.mem");
+    write_bytes(path_of("bad.mem"), c.content);
+    const std::string name = path_of("bad.mem");
     std::string message = c.message;
     if (const size_t at = message.find("NAME"); at != std::string::npos) message.replace(at, 4, name);
     int64_t result = 1;
@@ -572,7 +565,7 @@ TEST_F(FilesRead, RefusedFilesChangeNothing) {
 TEST_F(FilesRead, BytesAfterTheLastSectionAreIgnored) {
   bytes longer = expected_image(MEM_STATUS);
   longer.insert(longer.end(), {1, 2, 3});
-  write_file(in_dir("long.mem"), longer);
+  write_bytes(path_of("long.mem"), longer);
   int64_t result = 0;
   read_state("long.mem", MEM_STATUS, result);
   EXPECT_EQ(result, 1);
@@ -588,26 +581,26 @@ TEST_F(FilesRead, QuietFlagSilencesOnlyTheProgressLines) {
   EXPECT_EQ(read_state("status.mem", MEM_ALL, result),
             "Can't read data/program registers from write status file.\n");
   EXPECT_EQ(read_state("missing.mem", MEM_ALL, result),
-            "Read file: cannot open " + in_dir("missing.mem") + "\n");
+            "Read file: cannot open " + path_of("missing.mem") + "\n");
 }
 
 // ---- names of state files ----
 
 TEST_F(FilesRead, StateFileNamesLoseQuotesAndBackslashesAndAreCut) {
   fs::create_directory(dir_ / "sub");
-  EXPECT_EQ(write_state("\"sub\\na\"me\"", MEM_STATUS), "Writing " + in_dir("sub/name") + "\n");
+  EXPECT_EQ(write_state("\"sub\\na\"me\"", MEM_STATUS), "Writing " + path_of("sub/name") + "\n");
   EXPECT_EQ(fs::file_size(dir_ / "sub" / "name"), 109u);
   const std::string long_name(30, 'n');
-  EXPECT_EQ(write_state(long_name, MEM_STATUS), "Writing " + in_dir(std::string(24, 'n')) + "\n");
+  EXPECT_EQ(write_state(long_name, MEM_STATUS), "Writing " + path_of(std::string(24, 'n')) + "\n");
   EXPECT_TRUE(fs::exists(dir_ / std::string(24, 'n')));
   int64_t result = 0;
   EXPECT_EQ(read_state(long_name + "xyz", MEM_STATUS, result),
-            "Reading " + in_dir(std::string(24, 'n')) + "\n");
+            "Reading " + path_of(std::string(24, 'n')) + "\n");
   EXPECT_EQ(result, 1);
 }
 
 TEST_F(FilesRead, WriteFailuresAreReported) {
-  EXPECT_EQ(write_state("nodir/x.mem", MEM_ALL), "Write file: cannot open " + in_dir("nodir/x.mem") + "\n");
+  EXPECT_EQ(write_state("nodir/x.mem", MEM_ALL), "Write file: cannot open " + path_of("nodir/x.mem") + "\n");
   EXPECT_EQ(write_state("", MEM_ALL), "Write file: cannot open " + dir_.string() + "/\n");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   set_path("");

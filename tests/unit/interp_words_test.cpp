@@ -108,15 +108,23 @@ TEST(Words, StringPrefixLength) {
   for (const auto& c : cases) EXPECT_EQ(zq_get_string_prefix_len(c.word), c.length) << c.word;
 }
 
-TEST(Words, StringTokenClosed) {
+// A text word is open unless it ends in its closing quote; the bare
+// prefixes |-" and +" only open one, while a lone quote and >" count as
+// closed. The test sees the whole word through its head, length and last byte.
+TEST(Words, OpenText) {
   const struct {
     const char* word;
-    int closed;
+    bool open;
   } cases[] = {
-      {"\"", 1},   {">\"", 1}, {"\"ab\"", 1}, {"+\"x\"", 1}, {"|-\"x\"", 1},
-      {"|-\"", 0}, {"+\"", 0}, {"\"ab", 0},   {">\"ab", 0},  {"", 0},
+      {"\"", false},      {">\"", false}, {"\"ab\"", false}, {"+\"x\"", false},
+      {"|-\"x\"", false}, {"|-\"", true}, {"+\"", true},     {"\"ab", true},
+      {">\"ab", true},    {"", false},    {"ab\"", false},   {"@\"x", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(zq_is_string_token_closed(c.word), c.closed) << c.word;
+  for (const auto& c : cases) {
+    const std::string word = c.word;
+    const std::string head = word.substr(0, zq_longest_prefix);
+    EXPECT_EQ(zq_is_open_text(head.c_str(), word.size(), word.empty() ? '\0' : word.back()), c.open) << word;
+  }
 }
 
 }  // namespace
