@@ -92,9 +92,9 @@ constexpr zq_symbol zq_symbols[] = {
 bool zq_is_line_end(int byte) { return byte == '\n' || byte == '\r'; }
 
 // A word of the file as the tokenizer gathers it. The buffer keeps what
-// fits; what the tests of the whole word need of the rest (its length, its
-// last byte, whether it is digits only) is kept beside it, so a word cut to
-// fit is still judged as the file gave it.
+// fits; what the tests of the whole word need of the rest (its shape for the
+// open-text test, whether it is digits only) is kept beside it, so a word cut
+// to fit is still judged as the file gave it.
 class zq_file_word {
  public:
   zq_file_word() : text_(buffer_, sizeof buffer_) {}
@@ -103,21 +103,18 @@ class zq_file_word {
 
   // Takes one byte of the word; false when it no longer fit the buffer.
   bool put(char c) {
-    ++length_;
-    last_ = c;
+    shape_.put(c);
     digits_ = digits_ && c >= '0' && c <= '9';
     return text_.put(c);
   }
   void clear() {
     text_.clear();
-    length_ = 0;
-    last_ = '\0';
+    shape_.clear();
     digits_ = true;
   }
 
-  // A word with a text prefix that does not end in its closing quote; the
-  // buffer always holds the first bytes that the test reads.
-  bool is_open_string() const { return zq_is_open_text(text_.c_str(), length_, last_); }
+  // A word with a text prefix that does not end in its closing quote.
+  bool is_open_string() const { return shape_.is_open_text(); }
   bool is_all_digits() const { return digits_; }
 
   bool empty() const { return text_.empty(); }
@@ -130,8 +127,7 @@ class zq_file_word {
  private:
   char buffer_[zq_token_size];
   zq_text_builder text_;
-  size_t length_ = 0;
-  char last_ = '\0';
+  zq_word_shape shape_;
   bool digits_ = true;
 };
 

@@ -4,7 +4,6 @@
 // changes the words it gives.
 #include "interp/words.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -39,23 +38,19 @@ void zq_word_splitter::start() {
   word_.clear();
   phase_ = zq_phase::word;
   quoted_ = false;
-  std::memset(head_, 0, sizeof head_);
-  length_ = 0;
+  shape_.clear();
 }
 
 void zq_word_splitter::store(char c) {
-  if (length_ < zq_longest_prefix) head_[length_] = c;
-  ++length_;
-  last_ = c;
+  shape_.put(c);
   word_.put(c);
 }
 
-bool zq_is_open_text(const char* head, size_t length, char last) {
-  if (zq_get_string_prefix_len(head) == 0) return false;
-  return length <= zq_longest_prefix ? !zq_closed(head, length) : last != zq_quote;
+// The bare prefixes are the words short enough for the head to hold whole.
+bool zq_word_shape::is_open_text() const {
+  if (zq_get_string_prefix_len(head_) == 0) return false;
+  return length_ <= zq_longest_prefix ? !zq_closed(head_, length_) : last_ != zq_quote;
 }
-
-bool zq_word_splitter::is_open_text() const { return zq_is_open_text(head_, length_, last_); }
 
 // Ends the word; an open text being closed gets its closing quote.
 bool zq_word_splitter::finish_word() {
@@ -75,7 +70,7 @@ bool zq_word_splitter::put(unsigned char c) {
       store(static_cast<char>(c));
       return false;
     }
-    if (!is_open_text()) return finish_word();
+    if (!shape_.is_open_text()) return finish_word();
     // An open text runs on from the byte that ended the word: a blank
     // belongs to it.
     phase_ = zq_phase::closing;
@@ -88,7 +83,7 @@ bool zq_word_splitter::put(unsigned char c) {
 
 bool zq_word_splitter::end() {
   if (phase_ == zq_phase::between) return false;
-  if (phase_ == zq_phase::word && is_open_text()) phase_ = zq_phase::closing;
+  if (phase_ == zq_phase::word && shape_.is_open_text()) phase_ = zq_phase::closing;
   return finish_word();
 }
 

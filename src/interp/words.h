@@ -10,6 +10,26 @@
 // The longest text prefix, |-".
 constexpr size_t zq_longest_prefix = 3;
 
+// What the open-text test needs of a whole word, whatever of it a buffer
+// holds: its first bytes (every text prefix), its length and its last byte.
+class zq_word_shape {
+ public:
+  void clear() { *this = zq_word_shape{}; }
+  void put(char c) {
+    if (length_ < zq_longest_prefix) head_[length_] = c;
+    ++length_;
+    last_ = c;
+  }
+  // A word with a text prefix that does not end in its closing quote; the
+  // bare prefixes |-" and +" only open a text.
+  bool is_open_text() const;
+
+ private:
+  char head_[zq_longest_prefix + 1] = {};
+  size_t length_ = 0;
+  char last_ = '\0';
+};
+
 // Cuts text into words a byte at a time. A text that arrives in pieces
 // gives the words it would give whole: a word, a quoted stretch or an open
 // text goes on over a piece end, and only the text's end closes it.
@@ -33,17 +53,12 @@ class zq_word_splitter {
 
   void start();
   void store(char c);
-  bool is_open_text() const;
   bool finish_word();
 
   zq_text_builder word_;
   zq_phase phase_ = zq_phase::between;
   bool quoted_ = false;
-  // What the tests of the whole word need, whatever of it the buffer holds:
-  // its first bytes (every text prefix), its length and its last byte.
-  char head_[zq_longest_prefix + 1] = {};
-  size_t length_ = 0;
-  char last_ = '\0';
+  zq_word_shape shape_;
 };
 
 // Stores the next word of line into word (size bytes, at least 1; always
@@ -61,10 +76,3 @@ void zq_next_word(const char* line, char (&word)[N], int64_t& position) {
 // 1 for a word beginning with a lone double quote (text for the alpha
 // register), 2 for +" or >" and 3 for |-" (text appended to it), else 0.
 int zq_get_string_prefix_len(const char* word);
-
-// Whether a word is a text still open, judged on the whole of it however
-// much of it a buffer holds: head holds its first bytes (three, or all of a
-// shorter word, NUL-terminated), length is its whole length and last its
-// last byte. A word with a text prefix is open unless it ends in its closing
-// quote; the bare prefixes are the words short enough for head to hold.
-bool zq_is_open_text(const char* head, size_t length, char last);

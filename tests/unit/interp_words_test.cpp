@@ -110,7 +110,8 @@ TEST(Words, StringPrefixLength) {
 
 // A text word is open unless it ends in its closing quote; the bare
 // prefixes |-" and +" only open one, while a lone quote and >" count as
-// closed. The test sees the whole word through its head, length and last byte.
+// closed. The shape sees the whole word a byte at a time, as the splitter and
+// the loader feed it.
 TEST(Words, OpenText) {
   const struct {
     const char* word;
@@ -121,9 +122,9 @@ TEST(Words, OpenText) {
       {">\"ab", true},    {"", false},    {"ab\"", false},   {"@\"x", false},
   };
   for (const auto& c : cases) {
-    const std::string word = c.word;
-    const std::string head = word.substr(0, zq_longest_prefix);
-    EXPECT_EQ(zq_is_open_text(head.c_str(), word.size(), word.empty() ? '\0' : word.back()), c.open) << word;
+    zq_word_shape shape;
+    for (const char* p = c.word; *p != '\0'; ++p) shape.put(*p);
+    EXPECT_EQ(shape.is_open_text(), c.open) << c.word;
   }
 }
 
