@@ -200,9 +200,10 @@ class AnswerLines : public zq_test::FolderTest {
 
 // The line after a typed line that asked a question is that question's
 // answer line: it is consumed whole, however long, and never runs as
-// commands. Its first character answers wherever it can be read in time;
-// where the rest of the typed line does not fit the input buffer, or the
-// input ends, the answer is no.
+// commands. Its first character answers wherever it can be read in time: a
+// question asked in the line's last piece reads it directly, one asked
+// earlier only where it lies within the input buffer after that piece. Too
+// late, or at the end of input, the answer is no.
 TEST_F(AnswerLines, AreConsumedWholeAndNeverRun) {
   const std::string save_aa = "\"AA,aa.txt\" savep";
   const std::string save_bb = "\"AA,bb.txt\" savep";
@@ -214,6 +215,13 @@ TEST_F(AnswerLines, AreConsumedWholeAndNeverRun) {
     const std::string head = save_aa + " ";
     const std::string tail = "7 8 +\n";
     return std::string(zq_piece - head.size(), ' ') + head + std::string(rest_size - tail.size(), ' ') + tail;
+  };
+  // A typed line of length characters that asks both questions, the second
+  // on its last character.
+  const auto ending_in_bb = [&](size_t length) {
+    const std::string head = save_aa + " ";
+    const std::string tail = save_bb + " ";
+    return head + std::string(length - head.size() - tail.size(), ' ') + tail + "\n";
   };
   // What the input buffer holds.
   constexpr size_t zq_buffer = 8192;
@@ -244,6 +252,12 @@ TEST_F(AnswerLines, AreConsumedWholeAndNeverRun) {
       {"two questions, the second too late behind a long first answer",
        save_aa + blanks_300 + save_bb + blanks_300 + "42\ny" + blanks_9000 + "\ny\n7\n", true, false, "7",
        "42", 3},
+      {"two questions, the second in the line's last piece behind a long first answer",
+       save_aa + blanks_300 + save_bb + " 42\ny" + blanks_9000 + "\ny\n7\n", true, true, "7", "42", 3},
+      {"two questions ending a line of 254 characters, behind a long first answer",
+       ending_in_bb(zq_piece - 1) + "y" + blanks_9000 + "\ny\n7\n", true, true, "7", "0.0", 3},
+      {"two questions ending a line of 255 characters, behind a long first answer",
+       ending_in_bb(zq_piece) + "y" + blanks_9000 + "\ny\n7\n", true, false, "7", "0.0", 3},
       {"two questions, both answered", save_aa + blanks_300 + save_bb + blanks_300 + "42\nn 5\ny 5\n7\n",
        false, true, "7", "42", 3},
       {"a long answer beginning with NUL",
